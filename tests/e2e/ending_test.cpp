@@ -103,6 +103,64 @@ TEST_F(EndingTest, SecondSignInWhileOneRuns) {
   EXPECT_EQ(Report(first).verdict, "stopped");
 }
 
+// Support is sent what a run was like, and nothing that opens anything.
+TEST_F(EndingTest, BundleHoldsARunWithoutItsSecrets) {
+  const StarterReport report = Run({"saml-login",
+                                    "/saml-redirect/start?auto=1&ticket=planted1",
+                                    "KXSAMLEMBID=planted2",
+                                    false,
+                                    {}});
+  ASSERT_EQ(report.verdict, "signed in");
+  std::ofstream(DataFolder() + "cef_browser.log", std::ios::app)
+      << "[ERROR] https://ada:planted3@sts.example/x?code=planted4\n";
+  std::ofstream(DataFolder() + "session.json") << "planted5";
+  Subprocess::Command doctor;
+  doctor.arguments = {EB_DOCTOR, "--bundle", home_.file("bundle.tar.gz")};
+  doctor.environment = {{"HOME", home_.path()},
+                        {"TMPDIR", home_.file("tmp")},
+                        {"http_proxy", "ada:planted/6@x@proxy.example:3128"},
+                        {"all_proxy", "socks5://ada:planted7@proxy.example"},
+                        {"QT_API_TOKEN", "planted8"},
+                        {"MY_ACCESS", "planted9"}};
+  EXPECT_THAT(RunToEnd(doctor, kPatience).err, HasSubstr("--yes"));
+  doctor.arguments.push_back("--yes");
+  const Subprocess::End end = RunToEnd(doctor, kPatience);
+  ASSERT_EQ(end.exit_status, 0) << end.err;
+  EXPECT_EQ(std::filesystem::status(doctor.arguments[2]).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const TempDir unpacked;
+  Subprocess::Command tar;
+  tar.arguments = {"tar", "xzf", doctor.arguments[2], "-C", unpacked.path()};
+  ASSERT_EQ(RunToEnd(tar, kPatience).exit_status, 0);
+  std::string shown, all;
+  std::set<std::string> files, listed;
+  std::istringstream lines(end.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  ", 0) == 0) listed.insert(line.substr(2, line.find(' ', 2) - 2));
+  }
+  const std::string cookie = report.post_auth_cookie.substr(report.post_auth_cookie.find('=') + 1);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked.path())) {
+    if (!entry.is_regular_file()) continue;
+    files.insert(entry.path().filename());
+    const std::string text = ReadFile(entry.path());
+    all += text;
+    for (const std::string& secret : {std::string("planted"), home_.path(), cookie})
+      EXPECT_THAT(text, Not(HasSubstr(secret))) << entry.path();
+  }
+  EXPECT_EQ(files, listed);
+  for (const char* part :
+       {"SAML sign-in of ", "The end: signed in", "sts.example/x?code=<8 hidden>",
+        "http_proxy=<15 hidden>@proxy.example:3128", "process-limits", "Chrome/", "Openbox",
+        "session.json"})
+    EXPECT_THAT(all, HasSubstr(part));
+  const std::string before = ReadFile(doctor.arguments[2]);
+  EXPECT_THAT(RunToEnd(doctor, kPatience).err, HasSubstr("exists already"));
+  EXPECT_EQ(ReadFile(doctor.arguments[2]), before);
+  doctor.arguments[2] = home_.file("none/bundle.tar.gz");
+  EXPECT_EQ(RunToEnd(doctor, kPatience).exit_status, 1);
+}
+
 TEST_F(EndingTest, PageThatCannotBeReachedComesWhenItsServerDoes) {
   const Subprocess::Command command = SignsInAt(kAutomatic);
   GatewayBox::Options options;

@@ -106,22 +106,22 @@ TEST_F(EndingTest, SecondSignInWhileOneRuns) {
 // Support is sent what a run was like, and nothing that opens anything.
 TEST_F(EndingTest, BundleHoldsARunWithoutItsSecrets) {
   const StarterReport report = Run({"saml-login",
-                                    "/saml-redirect/start?auto=1&ticket=planted1",
-                                    "KXSAMLEMBID=planted2",
+                                    "/saml-redirect/start?auto=1&ticket=s3cret1",
+                                    "KXSAMLEMBID=s3cret2",
                                     false,
                                     {}});
   ASSERT_EQ(report.verdict, "signed in");
   std::ofstream(DataFolder() + "cef_browser.log", std::ios::app)
-      << "[ERROR] https://ada:planted3@sts.example/x?code=planted4\n";
-  std::ofstream(DataFolder() + "session.json") << "planted5";
+      << "[ERROR] https://ada:s3cret3@sts.example/x?code=s3cret4\n";
+  std::ofstream(DataFolder() + "session.json") << "s3cret5";
   Subprocess::Command doctor;
   doctor.arguments = {EB_DOCTOR, "--bundle", home_.file("bundle.tar.gz")};
   doctor.environment = {{"HOME", home_.path()},
                         {"TMPDIR", home_.file("tmp")},
-                        {"http_proxy", "ada:planted/6@x@proxy.example:3128"},
-                        {"all_proxy", "socks5://ada:planted7@proxy.example"},
-                        {"QT_API_TOKEN", "planted8"},
-                        {"MY_ACCESS", "planted9"}};
+                        {"http_proxy", "ada:s3cret/6@x@proxy.example:3128"},
+                        {"all_proxy", "socks5://ada:s3cret7@proxy.example"},
+                        {"QT_API_TOKEN", "s3cret8"},
+                        {"MY_ACCESS", "s3cret9"}};
   EXPECT_THAT(RunToEnd(doctor, kPatience).err, HasSubstr("--yes"));
   doctor.arguments.push_back("--yes");
   const Subprocess::End end = RunToEnd(doctor, kPatience);
@@ -145,13 +145,13 @@ TEST_F(EndingTest, BundleHoldsARunWithoutItsSecrets) {
     files.insert(entry.path().filename());
     const std::string text = ReadFile(entry.path());
     all += text;
-    for (const std::string& secret : {std::string("planted"), home_.path(), cookie})
+    for (const std::string& secret : {std::string("s3cret"), home_.path(), cookie})
       EXPECT_THAT(text, Not(HasSubstr(secret))) << entry.path();
   }
   EXPECT_EQ(files, listed);
   for (const char* part :
-       {"SAML sign-in of ", "The end: signed in", "sts.example/x?code=<8 hidden>",
-        "http_proxy=<15 hidden>@proxy.example:3128", "process-limits", "Chrome/", "Openbox",
+       {"SAML sign-in of ", "The end: signed in", "sts.example/x?code=<7 hidden>",
+        "http_proxy=<14 hidden>@proxy.example:3128", "process-limits", "Chrome/", "Openbox",
         "session.json"})
     EXPECT_THAT(all, HasSubstr(part));
   const std::string before = ReadFile(doctor.arguments[2]);
